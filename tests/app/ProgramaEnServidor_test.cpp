@@ -1,0 +1,108 @@
+// The program against a database server: the same commands, the same figures.
+#include "tests/app/Programa.hpp"
+#include "tests/support/ServidorPostgresql.hpp"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace atipicos {
+namespace {
+
+    using testing::EndsWith;
+    using testing::HasSubstr;
+    using testing::Not;
+    using testing::StartsWith;
+
+    struct ProgramaEnServidor : testing::Test {
+        static inline std::unique_ptr<pruebas::ServidorPostgresql> servidor;
+        pruebas::Programa programa;
+
+        static void TearDownTestSuite() { servidor.reset(); }
+
+        void SetUp() override
+        {
+            if (const auto falta = pruebas::ServidorPostgresql::falta(); !falta.empty())
+                GTEST_SKIP() << falta;
+            if (!servidor)
+                servidor = std::make_unique<pruebas::ServidorPostgresql>();
+            servidor->crea_base("empresa");
+        }
+
+        void TearDown() override
+        {
+            if (servidor)
+                servidor->borra_base("empresa");
+        }
+
+        static std::string conexion(const std::string& usuario = "atipicos")
+        {
+            return " --conexion '" + servidor->direccion("empresa", usuario) + "' ";
+        }
+    };
+
+    TEST_F(ProgramaEnServidor, records_lists_and_verifies_as_it_does_in_a_folder)
+    {
+        const std::string fichero = " '" ATIPICOS_FUENTES "/host/datos/reclamaciones.csv'";
+        ASSERT_EQ(programa("crear").estado, 0);
+        const auto creadas = programa("crear" + conexion());
+        ASSERT_EQ(creadas.estado, 0) << creadas.errores;
+        EXPECT_THAT(creadas.salida, EndsWith(", con la empresa de muestra.\n"));
+        EXPECT_THAT(programa("crear" + conexion()).salida, EndsWith("; no se ha cambiado nada.\n"));
+
+        const auto en_carpeta = programa("registrar" + fichero);
+        const auto en_servidor = programa("registrar" + conexion() + fichero);
+        EXPECT_EQ(en_servidor.estado, 0);
+        EXPECT_EQ(en_servidor.salida, en_carpeta.salida);
+        EXPECT_EQ(en_servidor.errores, en_carpeta.errores);
+        EXPECT_THAT(programa("registrar" + conexion() + fichero).salida,
+            EndsWith("0 registradas, 74 ya lo estaban, 0 rechazadas.\n"));
+        for (const std::string orden :
+            { "verificar", "listar --desde 01/01/2025 --hasta 31/12/2026 --formato json",
+                "listar --desde 01/01/2025 --hasta 31/12/2026 --almacen 2",
+                "eliminar AT260002 --ejercicio 2026 --almacen 1 --si", "verificar" }) {
+            const auto esperado = programa(orden);
+            const auto hecho = programa(orden + conexion());
+            EXPECT_EQ(hecho.estado, esperado.estado) << orden;
+            EXPECT_EQ(hecho.salida, esperado.salida) << orden;
+        }
+    }
+
+    TEST_F(ProgramaEnServidor, takes_the_password_from_the_environment_or_a_pass_file_and_shows_it_nowhere)
+    {
+        ASSERT_EQ(programa("crear" + conexion()).estado, 0);
+        servidor->psql("empresa", "CREATE ROLE con_clave LOGIN SUPERUSER PASSWORD 'secreto'");
+        const auto orden = "verificar" + conexion("con_clave");
+        EXPECT_EQ(programa(orden, "PGPASSWORD=secreto").estado, 0);
+        programa.escribe("claves", "*:*:*:con_clave:secreto\n");
+        EXPECT_EQ(programa(orden, "chmod 600 claves && PGPASSFILE=claves").estado, 0);
+
+        const auto sin_clave = programa(orden, "PGPASSFILE=no-hay");
+        EXPECT_EQ(sin_clave.estado, 1);
+        EXPECT_THAT(
+            sin_clave.errores, StartsWith("atipicos: No se puede conectar con el servidor de la base"));
+        const auto mala = programa(orden, "PGPASSWORD=otrosecreto");
+        EXPECT_EQ(mala.estado, 1);
+        EXPECT_THAT(mala.errores, Not(HasSubstr("secreto")));
+        const auto a_la_vista = programa("verificar --conexion postgresql://ana:secreto@localhost/empresa");
+        EXPECT_EQ(a_la_vista.estado, 1);
+        EXPECT_THAT(a_la_vista.errores, StartsWith("atipicos: La contraseña no se escribe en la dirección"));
+        EXPECT_THAT(a_la_vista.errores, Not(HasSubstr("secreto")));
+    }
+
+    TEST_F(ProgramaEnServidor, a_place_that_is_no_place_is_wrong_usage)
+    {
+        const auto mala = programa("verificar --conexion servidor:secreto");
+        EXPECT_EQ(mala.estado, 2);
+        EXPECT_THAT(mala.errores, HasSubstr("postgresql://usuario@servidor/base"));
+        EXPECT_THAT(mala.errores, Not(HasSubstr("secreto")));
+        const auto dos = programa("verificar --datos d --conexion sqlite:d");
+        EXPECT_EQ(dos.estado, 2);
+        EXPECT_THAT(dos.errores, StartsWith("atipicos: No se admiten a la vez --datos y --conexion."));
+        EXPECT_EQ(programa("crear --conexion sqlite:d").salida,
+            "Creadas d/orvalin.db y d/bexmor.db, con la empresa de muestra.\n");
+        EXPECT_EQ(programa("verificar --conexion sqlite:d").estado, 0);
+    }
+
+}
+}

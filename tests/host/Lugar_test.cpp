@@ -1,0 +1,35 @@
+#include "host/orvalin/Lugar.hpp"
+
+#include <gmock/gmock.h>
+
+namespace atipicos::orvalin {
+namespace {
+
+    TEST(Lugar, is_a_folder_or_a_server)
+    {
+        const auto carpeta = Lugar::de_conexion("sqlite:/mis datos");
+        EXPECT_EQ(carpeta.clase(), Lugar::Clase::carpeta);
+        EXPECT_EQ(carpeta.texto(), "/mis datos");
+        EXPECT_EQ(carpeta.motor(), "SQLite");
+        for (const auto* url : { "postgresql://ana@servidor/base", "postgres://servidor/base" }) {
+            const auto servidor = Lugar::de_conexion(url);
+            EXPECT_EQ(servidor.clase(), Lugar::Clase::postgresql);
+            EXPECT_EQ(servidor.texto(), url);
+            EXPECT_EQ(servidor.motor(), "PostgreSQL");
+        }
+    }
+
+    TEST(Lugar, anything_else_is_refused_without_being_repeated)
+    {
+        for (const auto* url : { "", "sqlite:", "mysql://ana:secreto@servidor/base", "servidor" })
+            try {
+                static_cast<void>(Lugar::de_conexion(url));
+                ADD_FAILURE() << url;
+            } catch (const Error& error) {
+                EXPECT_EQ(error.descripcion(),
+                    "La conexión se escribe sqlite:CARPETA o postgresql://usuario@servidor/base.");
+            }
+    }
+
+}
+}
