@@ -19,15 +19,26 @@ namespace {
         }
     }
 
+    TEST(Lugar, is_what_a_driver_reaches)
+    {
+        const auto odbc = Lugar::de_conexion("odbc:DRIVER={FreeTDS};SERVER=uno");
+        EXPECT_EQ(odbc.clase(), Lugar::Clase::odbc);
+        EXPECT_EQ(odbc.direccion(), "DRIVER={FreeTDS};SERVER=uno");
+        EXPECT_EQ(odbc.texto(), "odbc:DRIVER={FreeTDS};SERVER=uno");
+        EXPECT_EQ(odbc.motor(), "ODBC");
+    }
+
     TEST(Lugar, anything_else_is_refused_without_being_repeated)
     {
-        for (const auto* url : { "", "sqlite:", "mysql://ana:secreto@servidor/base", "servidor" })
+        for (const auto* url :
+            { "", "sqlite:", "odbc:", "postgresql://", "mysql://ana:secreto@servidor/base", "servidor" })
             try {
                 static_cast<void>(Lugar::de_conexion(url));
                 ADD_FAILURE() << url;
             } catch (const Error& error) {
                 EXPECT_EQ(error.descripcion(),
-                    "La conexión se escribe sqlite:CARPETA o postgresql://usuario@servidor/base.");
+                    "La conexión se escribe sqlite:CARPETA, postgresql://usuario@servidor/base u "
+                    "odbc:DRIVER=…;SERVER=…;UID=….");
             }
     }
 
