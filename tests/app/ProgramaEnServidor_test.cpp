@@ -1,5 +1,6 @@
 // The program against a database server: the same commands, the same figures.
 #include "tests/app/Programa.hpp"
+#include "tests/support/ControladorOdbc.hpp"
 #include "tests/support/ServidorPostgresql.hpp"
 
 #include <gmock/gmock.h>
@@ -87,6 +88,37 @@ namespace {
         const auto a_la_vista = programa("verificar --conexion postgresql://ana:secreto@localhost/empresa");
         EXPECT_EQ(a_la_vista.estado, 1);
         EXPECT_THAT(a_la_vista.errores, StartsWith("atipicos: La contraseña no se escribe en la dirección"));
+        EXPECT_THAT(a_la_vista.errores, Not(HasSubstr("secreto")));
+    }
+
+    TEST_F(ProgramaEnServidor, does_the_same_through_odbc_and_shows_the_password_of_that_nowhere)
+    {
+        if (const auto falta = pruebas::falta_controlador("PostgreSQL Unicode", "odbc-postgresql");
+            !falta.empty())
+            GTEST_SKIP() << falta;
+        auto cadena = servidor->cadena_odbc("empresa");
+        const auto por_odbc = " --conexion 'odbc:" + cadena + "' ";
+        ASSERT_EQ(programa("crear" + por_odbc).estado, 0);
+        EXPECT_THAT(programa("crear" + conexion()).salida, EndsWith("; no se ha cambiado nada.\n"));
+        const auto registradas
+            = programa("registrar" + por_odbc + " '" ATIPICOS_FUENTES "/host/datos/reclamaciones.csv'");
+        EXPECT_THAT(registradas.salida, EndsWith("74 registradas, 0 ya lo estaban, 0 rechazadas.\n"));
+        for (const std::string orden : { "verificar", "listar --desde 01/01/2025 --hasta 31/12/2026" })
+            EXPECT_EQ(programa(orden + por_odbc).salida, programa(orden + conexion()).salida) << orden;
+
+        servidor->psql("empresa", "CREATE ROLE con_clave LOGIN SUPERUSER PASSWORD 'secreto'");
+        cadena.replace(cadena.find("UID=atipicos"), 12, "UID=con_clave");
+        const auto orden = "verificar --conexion 'odbc:" + cadena + "'";
+        EXPECT_EQ(programa(orden, "ATIPICOS_ODBC_CLAVE=secreto").estado, 0);
+        programa.escribe("clave", "secreto\n");
+        EXPECT_EQ(programa(orden, "chmod 600 clave && ATIPICOS_ODBC_FICHERO_CLAVE=clave").estado, 0);
+        const auto mala = programa(orden, "ATIPICOS_ODBC_CLAVE=otrosecreto");
+        EXPECT_EQ(mala.estado, 1);
+        EXPECT_THAT(mala.errores, StartsWith("atipicos: No se puede conectar con el servidor de la base"));
+        EXPECT_THAT(mala.errores, Not(HasSubstr("secreto")));
+        const auto a_la_vista = programa("verificar --conexion 'odbc:" + cadena + ";PWD=secreto'");
+        EXPECT_EQ(a_la_vista.estado, 1);
+        EXPECT_THAT(a_la_vista.errores, StartsWith("atipicos: La contraseña no se escribe en la cadena"));
         EXPECT_THAT(a_la_vista.errores, Not(HasSubstr("secreto")));
     }
 
