@@ -226,6 +226,15 @@ namespace {
         EXPECT_EQ(primero("SELECT current_setting('synchronous_commit')"), "on");
     }
 
+    TEST_F(PostgresqlConnection, the_address_may_want_to_wait_longer_for_the_locks_of_others)
+    {
+        conexion = Connection::Abrir(
+            { .direccion = servidor->direccion("una") + "&options=-c%20lock_timeout%3D15s",
+                .esquema = "propio" });
+        EXPECT_EQ(primero("SELECT current_setting('lock_timeout')"), "15s");
+        EXPECT_EQ(primero("SELECT current_setting('search_path')"), "propio");
+    }
+
     TEST_F(PostgresqlConnection, a_password_in_the_address_is_refused_and_never_repeated)
     {
         for (const auto* direccion : { "postgresql://ana:secreto@localhost/una",
